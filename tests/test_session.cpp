@@ -1,0 +1,1 @@
+#include "support/session_fixture.h"
