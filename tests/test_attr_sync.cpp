@@ -514,23 +514,33 @@ TEST_F(ResolveTest, RecordsOfCachedTypesGetTheirListsOfValuesWithoutAsking) {
 }
 
 // Logout frees the host's lists of values with its registry; the caches
-// outlive it, and every record handed out in the next session names that
-// session's list, whether it was resolved now or is the old session's.
+// outlive it. A record the host kept lets go of its list when the session
+// ends, and every record handed out in the next session names the host
+// object that session's registry holds, whether it was resolved now or is
+// the old session's, without moving that object to another server object.
 TEST_F(ResolveTest, ListsOfValuesAreTheSessionsTheyAreHandedOutIn) {
   AttrMappingPart cart = Part("ds-K-1000-B-master", "rev-K-1000-B", &defs);
   Results first = Resolve({&cart});
   ASSERT_NE(first[0][4]->list_of_values, nullptr);
 
   table->KESTREL_logout(false);
+  EXPECT_EQ(first[0][4]->list_of_values, nullptr);
   ConnectAndLogin();
+  EXPECT_EQ(first[0][4]->list_of_values, nullptr);
   SoaManager::GetAvailableSoaServices();
+  // The host holds the list of this session before the library hands it out.
+  std::vector<Orvane::PdmSoa::ModelObject*> loaded;
+  table->KESTREL_load_objects({UString("lov-materials")}, &loaded);
+  ASSERT_THAT(loaded, SizeIs(1));
+  auto* lov = dynamic_cast<ListOfValues*>(loaded[0]);
+  ASSERT_NE(lov, nullptr);
+  Halden::Soa::Client::ModelObject* now = lov->GetObjectPtr();
   AttrMappingPart chassis = Part("ds-K-1100-A-master", "rev-K-1100-A", &defs);
   ClearRequests();
   Results second = Resolve({&chassis});
   EXPECT_EQ(Sent("getAttachedPropDescs"), 0);
-  auto* lov = dynamic_cast<ListOfValues*>(SoaManager::GetObjectManager()->FindObject(UString("lov-materials")));
-  ASSERT_NE(lov, nullptr);
   EXPECT_EQ(second[0][4]->list_of_values, lov);
+  EXPECT_EQ(lov->GetObjectPtr(), now);
   const auto& calls = cadlink::testing::lov_cache_calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_THAT(calls.back().lov_tags, ElementsAre(lov->AskPdiTag()));
@@ -541,6 +551,7 @@ TEST_F(ResolveTest, ListsOfValuesAreTheSessionsTheyAreHandedOutIn) {
   EXPECT_THAT(server.requests, IsEmpty());
   EXPECT_EQ(again[0][4], first[0][4]);
   EXPECT_EQ(again[0][4]->list_of_values, lov);
+  EXPECT_EQ(lov->GetObjectPtr(), now);
 }
 
 // The reply's entries are found by their dataset; of two request entries
@@ -1160,6 +1171,10 @@ TEST_F(ResolveTest, ClearingTheCacheReleasesEveryRecordAndKeepsTheHostsListsOfVa
   Results fresh = Resolve({&part});
   EXPECT_EQ(Sent("resolveAttrMappings"), 1);
   EXPECT_EQ(Sent("getAttachedPropDescs"), 1);
+  // The session's end reaches only the records still cached, not those
+  // released (the sanitizer build reads them).
+  table->KESTREL_logout(false);
+  EXPECT_EQ(fresh[0][4]->list_of_values, nullptr);
 }
 
 }  // namespace

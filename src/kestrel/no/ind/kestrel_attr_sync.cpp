@@ -134,15 +134,17 @@ void reserve_one_more(std::vector<T>& v) {
   if (v.size() == v.capacity()) v.reserve(v.empty() ? 16 : 2 * v.capacity());
 }
 
-// Records the host may still hold live here until slot 126: a record that a
-// fresh resolution replaced, or that slot 127 removed, is retired, not freed.
-// A record's host list of values dies with the session's registry, so the
-// server object behind it is kept beside the record and wrapped anew each
-// time the record is handed out.
+// Records the host may still hold live here until slot 126: a record that
+// a fresh resolution replaced, or that slot 127 removed, is retired, not
+// freed. A record's host list of values dies with the session's registry,
+// so the server object behind it is kept beside the record: the record lets
+// go of the host object when the session ends and takes the registry's one
+// again each time it is handed out. Every record with a list of values is
+// in that map, live or retired.
 struct ResolvedAttrCache {
   std::unordered_map<CacheKey, ResolvedAttr*, CacheKeyHash> records;
   std::vector<ResolvedAttr*> retired;
-  std::unordered_map<const ResolvedAttr*, ServerObject*> lists_of_values;
+  std::unordered_map<ResolvedAttr*, ServerObject*> lists_of_values;
 
   ResolvedAttrCache() = default;
   ResolvedAttrCache(const ResolvedAttrCache&) = delete;
@@ -174,6 +176,9 @@ struct ResolvedAttrCache {
     records.clear();
     retired.clear();
     lists_of_values.clear();
+  }
+  void drop_host_lists_of_values() noexcept {
+    for (auto& [record, lov] : lists_of_values) record->list_of_values = nullptr;
   }
 };
 
@@ -389,10 +394,16 @@ struct ListedRecord {
   const RequestEntry* entry;
 };
 
-// The host's list of values for a server one, in the session's registry.
+// The host's list of values for a cached server one: the registry's object
+// of its UID as it stands, since wrapping would move a host object the
+// session made onto a cached server object, maybe of an ended session; a
+// wrap of the cached one only when the registry holds none. Null when the
+// host holds the UID as another class.
 ListOfValues* host_list_of_values(ServerObject* lov) {
-  return dynamic_cast<ListOfValues*>(
-      SoaManager::GetObjectManager()->WrapSoaObjectAsClass(lov, ListOfValues::AskClassName()));
+  auto* manager = SoaManager::GetObjectManager();
+  Orvane::PdmSoa::ModelObject* held = manager->FindObject(UString(lov->getUid()));
+  if (!held) held = manager->WrapSoaObjectAsClass(lov, ListOfValues::AskClassName());
+  return dynamic_cast<ListOfValues*>(held);
 }
 
 // Asks the descriptors of the listed records' properties that no cache
@@ -849,8 +860,8 @@ std::vector<AttrMappingPartResult*>* KESTREL_resolve_attr_mappings(const std::ve
             static_cast<int>(part->item_revision_tag));
         record = cache.put(key, new_record(definition, definition->get_attr_title()));
       }
-      // A record cached in an earlier session names a host object its
-      // registry has since freed.
+      // A record cached in an earlier session let go of its list of values
+      // when that session ended.
       auto lov = cache.lists_of_values.find(record);
       if (lov != cache.lists_of_values.end()) record->list_of_values = host_list_of_values(lov->second);
       result->attributes.push_back(record);
@@ -965,6 +976,12 @@ void KESTREL_clear_attr_mapping_cache() {
   // their host wraps belong to the host's registry.
   prop_desc_cache().clear();
 }
+
+namespace kestrel {
+
+void drop_attr_lists_of_values() noexcept { resolved_attr_cache().drop_host_lists_of_values(); }
+
+}  // namespace kestrel
 
 void KESTREL_clear_attr_mapping_cache_for_parts(const std::vector<AttrMappingPart*>& parts) {
   check_parts(parts, "KESTREL_clear_attr_mapping_cache_for_parts");

@@ -64,6 +64,11 @@ class AttrValue {
 // null) has none (type 6).
 void get_property_value_type_and_value(const Halden::Soa::Client::Property* property, AttrValue& out);
 
+// The session ended and its registry's host objects with it: every cached
+// record, live or retired, lets go of its host list of values until it is
+// handed out again.
+void drop_attr_lists_of_values() noexcept;
+
 // Whether the CAD host may write the attribute back.
 bool check_attr_modifiable(const Orvane::PdmSoa::CadAttrMappingDefinition* definition,
                            Halden::Soa::Client::ModelObject* dataset, Halden::Soa::Client::ModelObject* item_revision,

@@ -13,6 +13,7 @@
 #include "corerun/system.h"
 #include "halden/services/core/DatamanagementService.h"
 #include "halden/services/core/SessionService.h"
+#include "kestrel_attr_sync.h"
 #include "kestrel_call.h"
 #include "kestrel_host.h"
 #include "kestrel_request.h"
@@ -81,6 +82,7 @@ void forget_connection() {
     s.retired.push_back(std::make_unique<Session>(s.current));
   s.current = Session{};
   reset_model_manager_cache();
+  drop_attr_lists_of_values();
 }
 
 }  // namespace kestrel

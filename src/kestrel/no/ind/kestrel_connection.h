@@ -36,7 +36,8 @@ struct SessionPhase {
 };
 SessionPhase& session_phase();
 
-// Forgets the connection and everything cached for it; deletes nothing.
+// Forgets the connection and everything cached for it, the attribute-mapping
+// records' host lists of values too; deletes nothing.
 void forget_connection();
 
 }  // namespace kestrel
