@@ -666,6 +666,9 @@ std::vector<Case> TraceLinkCases() {
   return {
       {"create_links_no_session", Start::kNoSession, 940209,
        [](T& t) { delete t.table->KESTREL_create_trace_links("", "", {}, {}); }},
+      // A null is named before the session is asked for, in either list.
+      {"create_links_null_no_session", Start::kNoSession, 940208,
+       [](T& t) { delete t.table->KESTREL_create_trace_links("", "", {}, {nullptr}); }},
       {"fulltext_no_session", Start::kNoSession, 940209,
        [](T& t) { t.table->KESTREL_export_fulltext_to_word({"rev-K-1000-B"}); }},
       {"defining_tree_null", Start::kLoggedIn, 940208,
@@ -980,6 +983,8 @@ std::vector<Case> Cases() {
          t.table->KESTREL_load_objects(Uids({"f"}), &out);
        }},
       {"get_properties", Start::kNoSession, 940209, [](T& t) { t.table->KESTREL_get_properties({}, {"x"}); }},
+      {"get_properties_null", Start::kNoSession, 940208,
+       [](T& t) { t.table->KESTREL_get_properties({nullptr}, {"x"}); }},
       {"bom_window", Start::kNoSession, 940209, [](T& t) { t.table->KESTREL_create_bom_window("rev-K-1000-B"); }},
       {"revision_by_id", Start::kNoSession, 940209,
        [](T& t) { t.table->KESTREL_get_item_revision_by_id("K-1000", "B", 0); }},

@@ -201,7 +201,7 @@ std::vector<Case> NoSessionCases() {
        [](T& t) { t.table->constructObject("ItemRevision", kRevision); }},
       {"construct_empty_type_no_session", Start::kNoSession, 940209, [](T& t) { t.table->constructObject("", ""); }},
       {"get_properties_no_session", Start::kNoSession, 940209, [](T& t) { t.table->KESTREL_get_properties({}, {}); }},
-      {"get_properties_null_no_session", Start::kNoSession, 940209,
+      {"get_properties_null_no_session", Start::kNoSession, 940208,
        [](T& t) { t.table->KESTREL_get_properties({nullptr}, {}); }},
       {"preferences_no_session", Start::kNoSession, 940209,
        [](T& t) { t.table->KESTREL_ask_preference_values(kFormat, kFormat); }},

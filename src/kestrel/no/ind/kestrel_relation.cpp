@@ -199,6 +199,9 @@ std::vector<TraceLinkEntry>* KESTREL_ask_complying_objects(Orvane::PdmSoa::Model
 std::vector<Orvane::PdmSoa::ModelObject*>* KESTREL_create_trace_links(
     const std::string& text1, const std::string& text2, const std::vector<Orvane::PdmSoa::ModelObject*>& primaries,
     const std::vector<Orvane::PdmSoa::ModelObject*>& secondaries) {
+  // Both lists before either is looked up, so a null is named before the
+  // session or an unknown UID.
+  kestrel::require_no_nulls(KESTREL_HERE, secondaries, "KESTREL_create_trace_links");
   const auto primary_objects = kestrel::get_server_objects(primaries, "KESTREL_create_trace_links");
   const auto secondary_objects = kestrel::get_server_objects(secondaries, "KESTREL_create_trace_links");
   auto links = std::make_unique<std::vector<HostObject*>>();

@@ -76,11 +76,13 @@ ModelObject* constructObject(const std::string& type_name, const std::string& ui
 
 void KESTREL_get_properties(const std::vector<VirelmgrModelObject*>& objects,
                             const std::vector<std::string>& property_names) {
+  // Every null is named before the session or a UID is asked about.
+  for (const VirelmgrModelObject* object : objects)
+    if (!object) KESTREL_LEGACY_RAISE(940208, "Null object in KESTREL_get_properties");
   auto* models = kestrel::get_model_manager(KESTREL_LEGACY_HERE);
   std::vector<ModelObject*> server_objects;
   server_objects.reserve(objects.size());
   for (VirelmgrModelObject* object : objects) {
-    if (!object) KESTREL_LEGACY_RAISE(940208, "Null object in KESTREL_get_properties");
     const std::string uid = object->GetUid();
     ModelObject* server_object = models->findObject(uid);
     if (!server_object)
