@@ -2,11 +2,13 @@
 // calls, and the ops whose entries the two tables have alike (saved queries
 // and search criteria, classification, preference values). An op is written
 // against a harness's Call: the table `t`, the input `in`, the pool of host
-// objects `pool` (`add`, `add_all`), `texts()`, `object_as<T>()`, and
+// objects `pool` (`add`, `add_all`), `texts()`, `object_as<T>()`,
 // `free_classes(...)` for the classification classes the host owns
-// (`FreeClasses` with the host's way of destroying one).
+// (`FreeClasses` with the host's way of destroying one), and `null` with
+// `requests_sent()` for the nulls an entry must refuse (ExpectRefusal).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +49,73 @@ inline bool Tracing() {
   return on;
 }
 
+// A null an op passes where its entry gives a null no meaning of its own:
+// the entry must refuse the call with 940208 before it sends any request.
+struct NullArgument {
+  const char* name = nullptr;  // what the op passed as null; none: no null to refuse
+  std::size_t requests = 0;    // the server's requests when the op named it
+};
+
+// Named just before the table call, once the op has read its arguments.
+// The harness's Call gives `null` and `requests_sent()`.
+template <class Call>
+void ExpectRefusal(Call& c, const char* argument) {
+  if (!c.null.name) c.null = {argument, c.requests_sent()};
+}
+template <class Call, class List>
+void ExpectRefusalOfNullIn(Call& c, const List& list, const char* argument) {
+  for (const auto* element : list)
+    if (!element) return ExpectRefusal(c, argument);
+}
+
+// How one op ended.
+struct Outcome {
+  enum class Kind { kReturned, kRaised, kFramework, kLostAfterRetry } kind = Kind::kReturned;
+  int code = 0;                     // of a raised error
+  const char* framework = nullptr;  // the kind of framework exception
+  std::string text;
+};
+
+template <class Call>
+Outcome RunOp(const Op<Call>& op, Call& call, const char* program) {
+  using Kind = Outcome::Kind;
+  try {
+    op.run(call);
+    return {};
+  } catch (const Orvane::Error::Severe& e) {
+    return {Kind::kRaised, e.Code(), nullptr, e.Message()};
+  } catch (const Halden::Soa::Client::RuntimeException& e) {
+    return {Kind::kFramework, 0, "RuntimeException", e.what()};
+  } catch (const Halden::Soa::Client::NotLoadedException& e) {
+    return {Kind::kFramework, 0, "NotLoadedException", e.what()};
+  } catch (const Halden::Soa::Common::Exceptions::SoaException& e) {
+    return {Kind::kFramework, 0, "SoaException", e.what()};
+  } catch (const Halden::Soa::Client::ConnectionException& e) {
+    // A host that answers the disconnect dialog with a retry leaves the
+    // failed request to the framework, which passes its connection error
+    // on from whichever request met it.
+    return {call.host_retries_lost_connections ? Kind::kLostAfterRetry : Kind::kFramework, 0, "ConnectionException",
+            e.what()};
+  } catch (const Halden::Soa::Client::InternalServerException& e) {
+    return {Kind::kFramework, 0, "InternalServerException", e.what()};
+  } catch (const Halden::Soa::Client::CanceledOperationException& e) {
+    return {Kind::kFramework, 0, "CanceledOperationException", e.what()};
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s let a foreign exception reach the host: %s\n", program, op.name, e.what());
+    std::abort();
+  } catch (...) {
+    std::fprintf(stderr, "%s: %s let a foreign exception reach the host: not a standard exception\n", program, op.name);
+    std::abort();
+  }
+}
+
 // Runs the input's calls, at most calls of them: a base-library error is a
 // clear failure of the call, and so is a framework exception from an op whose
-// entry passes them; anything else that reaches the host is a fault.
+// entry passes them; anything else that reaches the host is a fault, and so
+// is a null the op named that the entry did not refuse first.
 template <class Call, std::size_t N>
 void RunCalls(const Op<Call> (&ops)[N], Call& call, int calls, const char* program) {
+  using Kind = Outcome::Kind;
   // A byte picks an op only below the largest multiple of N, so that every
   // op is as likely; a byte above it picks none.
   static_assert(N > 0 && N <= 256, "one byte picks the op");
@@ -62,54 +126,40 @@ void RunCalls(const Op<Call> (&ops)[N], Call& call, int calls, const char* progr
     ++n;
     const Op<Call>& op = ops[pick % N];
     if (Tracing()) std::fprintf(stderr, "%s\n", op.name);
-    const char* framework = nullptr;  // the kind of framework exception that reached the host
-    std::string text;
-    try {
-      op.run(call);
-      if (Tracing()) std::fprintf(stderr, "  returned\n");
-      continue;
-    } catch (const Orvane::Error::Severe& e) {
-      if (Tracing()) std::fprintf(stderr, "  raised %d: %.200s\n", e.Code(), e.Message().c_str());
-      continue;
-    } catch (const Halden::Soa::Client::RuntimeException& e) {
-      framework = "RuntimeException";
-      text = e.what();
-    } catch (const Halden::Soa::Client::NotLoadedException& e) {
-      framework = "NotLoadedException";
-      text = e.what();
-    } catch (const Halden::Soa::Common::Exceptions::SoaException& e) {
-      framework = "SoaException";
-      text = e.what();
-    } catch (const Halden::Soa::Client::ConnectionException& e) {
-      // A host that answers the disconnect dialog with a retry leaves the
-      // failed request to the framework, which passes its connection error
-      // on from whichever request met it.
-      if (call.host_retries_lost_connections) {
-        if (Tracing()) std::fprintf(stderr, "  passed ConnectionException after a retry: %.200s\n", e.what());
-        continue;
+    call.null = {};
+    const Outcome out = RunOp(op, call, program);
+    if (Tracing()) {
+      switch (out.kind) {
+        case Kind::kReturned:
+          std::fprintf(stderr, "  returned\n");
+          break;
+        case Kind::kRaised:
+          std::fprintf(stderr, "  raised %d: %.200s\n", out.code, out.text.c_str());
+          break;
+        case Kind::kFramework:
+          std::fprintf(stderr, "  passed %s: %.200s\n", out.framework, out.text.c_str());
+          break;
+        case Kind::kLostAfterRetry:
+          std::fprintf(stderr, "  passed ConnectionException after a retry: %.200s\n", out.text.c_str());
       }
-      framework = "ConnectionException";
-      text = e.what();
-    } catch (const Halden::Soa::Client::InternalServerException& e) {
-      framework = "InternalServerException";
-      text = e.what();
-    } catch (const Halden::Soa::Client::CanceledOperationException& e) {
-      framework = "CanceledOperationException";
-      text = e.what();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s: %s let a foreign exception reach the host: %s\n", program, op.name, e.what());
-      std::abort();
-    } catch (...) {
-      std::fprintf(stderr, "%s: %s let a foreign exception reach the host: not a standard exception\n", program,
-                   op.name);
-      std::abort();
     }
-    if (op.passes == Passes::kFrameworkExceptions) {
-      if (Tracing()) std::fprintf(stderr, "  passed %s: %.200s\n", framework, text.c_str());
-      continue;
+    if (call.null.name) {
+      const bool sent = call.requests_sent() != call.null.requests;
+      if (out.kind != Kind::kRaised || out.code != 940208 || sent) {
+        std::fprintf(stderr, "%s: %s was given a null %s and %s", program, op.name, call.null.name,
+                     sent ? "sent a request; then it " : "");
+        if (out.kind == Kind::kReturned)
+          std::fprintf(stderr, "returned\n");
+        else if (out.kind == Kind::kRaised)
+          std::fprintf(stderr, "raised %d: %s\n", out.code, out.text.c_str());
+        else
+          std::fprintf(stderr, "passed %s: %s\n", out.framework, out.text.c_str());
+        std::abort();
+      }
     }
+    if (out.kind != Kind::kFramework || op.passes == Passes::kFrameworkExceptions) continue;
     std::fprintf(stderr, "%s: %s let the framework's %s reach the host, which its entry does not pass: %s\n", program,
-                 op.name, framework, text.c_str());
+                 op.name, out.framework, out.text.c_str());
     std::abort();
   }
 }
@@ -167,6 +217,7 @@ void ListQueries(Call& c) {
 template <class Query, class Call>
 void DescribeQueries(Call& c) {
   const std::vector<Query*> queries = ListOf(c.in, [&] { return c.template object_as<Query>(); });
+  ExpectRefusalOfNullIn(c, queries, "query");
   c.t->KESTREL_describe_saved_queries(queries);
 }
 template <class Query, class Call>
@@ -175,6 +226,7 @@ void ExecuteQuery(Call& c) {
   const Strings entries = c.texts();
   const Strings values = c.texts();
   const int max = c.in.number();
+  if (!query) ExpectRefusal(c, "query");
   auto out = Own(c.t->KESTREL_execute_saved_query(query, entries, values, max));
   if (out) c.pool.add_all(c.in, *out);
 }
@@ -242,11 +294,13 @@ std::vector<ClassificationObject*> Classified(Call& c) {
 template <class ClassificationObject, class Call>
 void WriteClassification(Call& c) {
   const std::vector<ClassificationObject*> objects = Classified<ClassificationObject>(c);
+  ExpectRefusalOfNullIn(c, objects, "classification object");
   c.t->KESTREL_write_classification_objects(objects);
 }
 template <class ClassificationObject, class Call>
 void WriteClassification2(Call& c) {
   const std::vector<ClassificationObject*> objects = Classified<ClassificationObject>(c);
+  ExpectRefusalOfNullIn(c, objects, "classification object");
   c.t->KESTREL_write_classification_objects_2(objects);
 }
 template <class Call>

@@ -8,16 +8,17 @@
 // Each input runs against a fresh sample world and starts without a session;
 // at its end the host logs out, drops what it was handed and leaves no
 // batch behind, as a host that is done does, and then connects and logs in
-// once more to see the session whole. What the library itself keeps for the
-// process stays, as it would in a host: every logged-out connection with the
-// framework objects it received, the revision-rule cache, the server-version
-// probe, the attribute-mapping caches, which only the host's own calls
-// (slots 126 and 127) empty. So every input keeps more memory than it
-// frees, by design, and libFuzzer's leak check
-// (which reruns such an input under LeakSanitizer) finds those connections
-// reachable; it stops rerunning after about a thousand such inputs of one
-// process (in fork mode each job is a process of its own), and the leak
-// check at exit still covers the whole run.
+// once more to see the session whole, reading the attribute records it kept
+// (the library's until slot 126) as a host does after a new login. What the
+// library itself keeps for the process stays, as it would in a host: every
+// logged-out connection with the framework objects it received, the
+// revision-rule cache, the server-version probe, the attribute-mapping
+// caches, which only the host's own calls (slots 126 and 127) empty. So
+// every input keeps more memory than it frees, by design, and libFuzzer's
+// leak check (which reruns such an input under LeakSanitizer) finds those
+// connections reachable; it stops rerunning after about a thousand such
+// inputs of one process (in fork mode each job is a process of its own),
+// and the leak check at exit still covers the whole run.
 //
 // The server generation is a property of the process (the library probes it
 // once): KESTREL_FUZZ_SERVER_VERSION names the world's version text, for
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cadlink/testing.h"
@@ -58,6 +60,8 @@
 
 namespace {
 
+using kestrel::fuzz::ExpectRefusal;
+using kestrel::fuzz::ExpectRefusalOfNullIn;
 using kestrel::fuzz::Input;
 using kestrel::fuzz::ListOf;
 using kestrel::fuzz::Passes;
@@ -100,6 +104,9 @@ struct Pool {
   std::vector<std::unique_ptr<BomLine>> owned;
   std::vector<ServerObject*> servers;
   std::vector<CadAttrMappingDefinition*> definitions;  // the host keeps them for the process
+  // The resolved-attribute records the input was handed: the library's,
+  // valid until slot 126, so the host may read them after its logout.
+  std::unordered_set<const ResolvedAttr*> records;
 
   void add(Input& in, Obj* object) {
     if (!object) return;
@@ -134,7 +141,11 @@ struct Call {
   Input& in;
   Pool& pool;
   Halden::Soa::Server::SampleWorld& world;
+  Halden::Soa::Server::Server& endpoint;
   bool host_retries_lost_connections = false;  // the disconnect dialog's answer is not 1
+  kestrel::fuzz::NullArgument null;
+
+  std::size_t requests_sent() const { return endpoint.requests.size(); }
 
   Obj* object() {
     const std::uint8_t pick = in.byte();
@@ -276,12 +287,14 @@ void Load(Call& c) {
   const Strings uids = c.texts();
   const bool null_out = c.in.byte() == 0xFF;
   std::vector<Obj*> out;
+  if (null_out) ExpectRefusal(c, "output list");
   c.t->KESTREL_load_objects(UStrings(uids), null_out ? nullptr : &out);
   c.pool.add_all(c.in, out);
 }
 void GetProperties(Call& c) {
   const std::vector<Obj*> objects = c.objects();
   const Strings names = c.texts();
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_get_properties(objects, names);
 }
 void ObjectUid(Call& c) {
@@ -349,10 +362,13 @@ void PropertyTexts(Call& c) {
   Obj* o = c.object();
   const bool null_out = c.in.byte() == 0xFF;
   std::map<UString, UString> texts;
+  // Without a server object the entry returns at once, whatever the map.
+  if (null_out && o && o->GetObjectPtr()) ExpectRefusal(c, "output map");
   c.t->KESTREL_ask_object_property_texts(o, null_out ? nullptr : &texts);
 }
 void Refresh(Call& c) {
   const std::vector<Obj*> objects = c.objects();
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_refresh_objects(objects);
 }
 void ItemsWithRevisions(Call& c) {
@@ -360,11 +376,13 @@ void ItemsWithRevisions(Call& c) {
   const Strings types = c.texts();
   const bool flag = c.in.flag();
   const int mode = c.in.number();
+  ExpectRefusalOfNullIn(c, items, "item");
   std::unique_ptr<std::vector<Obj*>> out(c.t->KESTREL_get_items_with_revisions(items, types, flag, mode));
   if (out) c.pool.add_all(c.in, *out);
 }
 void Delete(Call& c) {
   const std::vector<Obj*> objects = c.objects();
+  ExpectRefusalOfNullIn(c, objects, "object");
   const DeleteResult result = c.t->KESTREL_delete_objects(objects);
   for (const auto& uid : result.deleted_uids) c.in.remember(uid);
 }
@@ -379,6 +397,7 @@ void TypeDescriptions(Call& c) {
 void RelatedCad(Call& c) {
   Obj* o = c.object();
   const std::string relation = c.in.text();
+  if (!o) ExpectRefusal(c, "object");
   std::unique_ptr<std::vector<Obj*>> out(c.t->KESTREL_get_related_objects_cad(o, relation));
   if (out) c.pool.add_all(c.in, *out);
 }
@@ -394,11 +413,13 @@ void FreeRelated(Call& c, std::vector<RelatedObjects>* out) {
 void RelatedCore(Call& c) {
   const std::vector<Obj*> objects = c.objects();
   const Strings relations = c.texts();
+  ExpectRefusalOfNullIn(c, objects, "object");
   FreeRelated(c, c.t->KESTREL_get_related_objects_core(objects, relations));
 }
 void RelatedCore2(Call& c) {
   const std::vector<Obj*> objects = c.objects();
   const Strings relations = c.texts();
+  ExpectRefusalOfNullIn(c, objects, "object");
   FreeRelated(c, c.t->KESTREL_get_related_objects_core_2(objects, relations));
 }
 void TypeHierarchy(Call& c) {
@@ -409,14 +430,17 @@ void Checkout(Call& c) {
   const std::vector<Obj*> objects = c.objects();
   const std::string comment = c.in.text();
   const std::string change = c.in.text();
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_checkout_objects(objects, comment, change);
 }
 void Checkin(Call& c) {
   const std::vector<Obj*> objects = c.objects();
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_checkin_objects(objects);
 }
 void CancelCheckout(Call& c) {
   const std::vector<Obj*> objects = c.objects();
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_cancel_checkout(objects);
 }
 void SetProperties(Call& c) {
@@ -428,6 +452,7 @@ void SetProperties(Call& c) {
          return std::make_pair(name, texts);
        }))
     values.emplace(name, UStrings(texts));
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_set_properties(objects, values);
 }
 
@@ -440,6 +465,8 @@ void ExecuteQueries(Call& c) {
   const std::vector<int> max = ListOf(c.in, [&] { return c.in.number(); });
   const bool null_out = c.in.byte() == 0xFF;
   KESTREL_uid_lists results;
+  if (null_out) ExpectRefusal(c, "result list");
+  ExpectRefusalOfNullIn(c, queries, "query");
   c.t->KESTREL_execute_saved_queries(queries, entries, values, max, null_out ? nullptr : &results);
   for (const auto& list : results)
     for (const auto& uid : list) c.in.remember(uid.utf8());
@@ -453,10 +480,12 @@ void CreateWindow(Call& c) {
 }
 void CloseWindow(Call& c) {
   BomWindow* window = c.object_as<BomWindow>();
+  if (!window) ExpectRefusal(c, "BOM window");
   c.t->KESTREL_close_bom_window(window);
 }
 void TopLine(Call& c) {
   BomWindow* window = c.object_as<BomWindow>();
+  if (!window) ExpectRefusal(c, "BOM window");
   if (BomLine* top = c.t->KESTREL_ask_bom_top_line(window)) {
     c.pool.lines.push_back(top);
     c.pool.add(c.in, top);
@@ -465,11 +494,13 @@ void TopLine(Call& c) {
 void ExpandLine(Call& c) {
   BomLine* line = c.line();
   const int mode = c.in.number();
+  if (!line) ExpectRefusal(c, "BOM line");
   c.pool.take(c.t->KESTREL_expand_bom_line(line, mode));
 }
 void ExpandLines(Call& c) {
   const std::vector<BomLine*> lines = ListOf(c.in, [&] { return c.line(); });
   const int mode = c.in.number();
+  ExpectRefusalOfNullIn(c, lines, "BOM line");
   std::unique_ptr<std::vector<std::vector<BomLine*>*>> lists(c.t->KESTREL_expand_bom_lines(lines, mode));
   if (lists)
     for (auto* list : *lists) c.pool.take(list);
@@ -479,6 +510,8 @@ void LinesByPath(Call& c) {
   const std::vector<Strings> paths = ListOf(c.in, [&] { return c.texts(); });
   const bool null_out = c.in.byte() == 0xFF;
   std::vector<BomLine*> out;
+  if (!scope) ExpectRefusal(c, "scope");
+  if (null_out) ExpectRefusal(c, "output list");
   c.t->KESTREL_ask_bom_lines_by_path(scope, paths, null_out ? nullptr : &out);
   for (BomLine* l : out) {
     c.pool.lines.push_back(l);
@@ -495,6 +528,7 @@ void UpdateStartAssy(Call& c) {
   const bool precise = c.in.flag();
   const bool has_date = c.in.flag();
   date_s date = c.date();
+  if (!parent) ExpectRefusal(c, "parent");
   c.t->KESTREL_RelativeStructureUpdateStartAssy(assy, parent, precise, has_date ? &date : nullptr);
 }
 void AddChild(Call& c) {
@@ -515,12 +549,61 @@ void AddChild(Call& c) {
       has_attributes ? &attributes : nullptr);
   c.in.remember(id);
 }
+// Whether a batch is open, asked of its StartAssy with a parent that has
+// no server object: a closed batch refuses it before reading the parent,
+// an open one for the parent, and neither changes. What the StartAssy
+// said when the batch is open; none when it is closed.
+template <class StartAssy>
+std::optional<std::string> OpenBatch(StartAssy start_assy) {
+  static Obj parent(nullptr);
+  try {
+    start_assy(&parent);
+  } catch (const Orvane::Error::Severe& e) {
+    if (e.Code() == 940208 && e.Message().find("No open batch") != std::string::npos) return std::nullopt;
+    return e.Message();
+  }
+  return std::string("it took a parent without a server object");
+}
+void StartUpdateAssy(const KESTREL_interface_s* t, Obj* parent) {
+  t->KESTREL_RelativeStructureUpdateStartAssy(1, parent, false, nullptr);
+}
+void StartDeleteAssy(const KESTREL_interface_s* t, Obj* parent) {
+  t->KESTREL_RelativeStructureDeleteStartAssy(1, parent, nullptr);
+}
+
+// A commit that raised once the server had saved what it was sent must
+// have ended its batch, or the host's retry would send it again.
+template <class Commit, class StartAssy>
+auto CommitEndingItsBatch(Call& c, const char* operation, Commit commit, StartAssy start_assy) {
+  bool saved = false;
+  c.endpoint.on_reply = [&](const Halden::Soa::Server::RequestRecord& r) { saved = saved || r.operation == operation; };
+  struct Unhook {
+    Halden::Soa::Server::Server& server;
+    ~Unhook() { server.on_reply = nullptr; }
+  } unhook{c.endpoint};
+  try {
+    return commit();
+  } catch (...) {
+    if (saved) {
+      if (const auto left = OpenBatch([&](Obj* parent) { start_assy(c.t, parent); })) {
+        std::fprintf(stderr, "kestrel_fuzz: a commit raised after %s was saved and left its batch open: %s\n",
+                     operation, left->c_str());
+        std::abort();
+      }
+    }
+    throw;
+  }
+}
+
 void UpdateCommit(Call& c) {
   const bool complete = c.in.flag();
   const bool null_out = c.in.byte() == 0xFF;
   std::map<std::string, Orvane::PdmSoa::Component*>* components = nullptr;
-  std::unique_ptr<Texts> handles(
-      c.t->KESTREL_RelativeStructureUpdateCommit(complete, null_out ? nullptr : &components));
+  if (null_out) ExpectRefusal(c, "components map");
+  std::unique_ptr<Texts> handles(CommitEndingItsBatch(
+      c, "createOrUpdateRelativeStructure",
+      [&] { return c.t->KESTREL_RelativeStructureUpdateCommit(complete, null_out ? nullptr : &components); },
+      StartUpdateAssy));
   if (handles)
     for (const auto& [id, handle] : *handles) c.in.remember(handle);
   if (!components) return;
@@ -533,6 +616,7 @@ void DeleteStartAssy(Call& c) {
   Obj* parent = c.object();
   const bool has_date = c.in.flag();
   date_s date = c.date();
+  if (!parent) ExpectRefusal(c, "parent");
   c.t->KESTREL_RelativeStructureDeleteStartAssy(assy, parent, has_date ? &date : nullptr);
 }
 void DeleteChild(Call& c) {
@@ -540,7 +624,10 @@ void DeleteChild(Call& c) {
   const std::string uid = c.in.text();
   c.t->KESTREL_RelativeStructureDeleteChild(assy, uid);
 }
-void DeleteCommit(Call& c) { c.t->KESTREL_RelativeStructureDeleteCommit(); }
+void DeleteCommit(Call& c) {
+  CommitEndingItsBatch(
+      c, "deleteRelativeStructure", [&] { return c.t->KESTREL_RelativeStructureDeleteCommit(); }, StartDeleteAssy);
+}
 
 // --- items, revisions and datasets by id (slots 29 to 35, 90, 91) ----------
 
@@ -590,6 +677,7 @@ void ItemsById(Call& c) {
 }
 void DatasetReferences(Call& c) {
   const std::vector<ServerObject*> datasets = c.servers();
+  ExpectRefusalOfNullIn(c, datasets, "dataset");
   for (const auto& d : c.t->KESTREL_ask_dataset_references(datasets))
     for (const auto& r : d.references) c.in.remember(r.text3);
 }
@@ -805,6 +893,8 @@ void ReadTickets(Call& c) {
   const std::vector<UString> names = UStrings(c.texts());
   const bool null_out = c.in.byte() == 0xFF;
   DatasetFileTickets tickets;
+  if (null_out) ExpectRefusal(c, "ticket map");
+  ExpectRefusalOfNullIn(c, datasets, "dataset");
   c.t->KESTREL_get_dataset_file_read_tickets(datasets, has_names ? &names : nullptr, null_out ? nullptr : &tickets);
   for (const auto& [uid, ticket] : tickets) c.in.remember(uid.utf8());
 }
@@ -822,6 +912,8 @@ void WriteTickets(Call& c) {
   for (auto& input : inputs) requests.push_back(&input);
   if (null_entry) requests.push_back(nullptr);
   std::vector<WriteTicketResult*> results;
+  if (null_out) ExpectRefusal(c, "result list");
+  if (null_entry) ExpectRefusal(c, "request");
   c.t->KESTREL_get_dataset_write_tickets(requests, null_out ? nullptr : &results);
   for (auto* result : results) {
     if (result)
@@ -906,6 +998,8 @@ void CreateParts(Call& c) {
   std::vector<PartCreateInput*> requests;
   for (auto& part : parts) requests.push_back(&part);
   std::vector<PartResult*> results;
+  if (null_results) ExpectRefusal(c, "result list");
+  for (const PartCreateInput* part : requests) ExpectRefusalOfNullIn(c, part->datasets, "dataset input");
   c.t->KESTREL_create_parts(requests, null_results ? nullptr : &results, out[0], out[1], out[2], out[3]);
   out.keep(c);
   for (auto* result : results) {
@@ -965,14 +1059,17 @@ void TraceReport(Call& c, std::vector<TraceLinkEntry>* entries) {
 }
 void DefiningTree(Call& c) {
   Obj* o = c.object();
+  if (!o) ExpectRefusal(c, "object");
   TraceReport(c, c.t->KESTREL_ask_defining_tree(o));
 }
 void DefiningObjects(Call& c) {
   Obj* o = c.object();
+  if (!o) ExpectRefusal(c, "object");
   TraceReport(c, c.t->KESTREL_ask_defining_objects(o));
 }
 void ComplyingObjects(Call& c) {
   Obj* o = c.object();
+  if (!o) ExpectRefusal(c, "object");
   TraceReport(c, c.t->KESTREL_ask_complying_objects(o));
 }
 void CreateTraceLinks(Call& c) {
@@ -980,6 +1077,8 @@ void CreateTraceLinks(Call& c) {
   const std::string text2 = c.in.text();
   const std::vector<Obj*> primaries = c.objects();
   const std::vector<Obj*> secondaries = c.objects();
+  ExpectRefusalOfNullIn(c, primaries, "primary");
+  ExpectRefusalOfNullIn(c, secondaries, "secondary");
   std::unique_ptr<std::vector<Obj*>> links(c.t->KESTREL_create_trace_links(text1, text2, primaries, secondaries));
   if (links) c.pool.add_all(c.in, *links);
 }
@@ -989,6 +1088,9 @@ void ModifyTraceLink(Call& c) {
   const std::vector<Obj*> list2 = c.objects();
   const std::vector<Obj*> list3 = c.objects();
   const std::vector<Obj*> list4 = c.objects();
+  // Nulls in the lists are refused only where the server generation has
+  // them read, which the library may have to ask the server first.
+  if (!link) ExpectRefusal(c, "link");
   c.t->KESTREL_modify_trace_link(link, list1, list2, list3, list4);
 }
 void ExportFulltext(Call& c) {
@@ -1036,6 +1138,8 @@ void AllProjectInformation(Call& c) {
   const std::uint8_t nulls = c.in.byte();
   std::vector<std::string> labels;
   std::vector<KESTREL_host_object_list*> lists;
+  if (nulls == 0xFF) ExpectRefusal(c, "label list");
+  if (nulls == 0xFE) ExpectRefusal(c, "object list");
   c.t->KESTREL_get_all_project_information(privileged, nulls == 0xFF ? nullptr : &labels,
                                            nulls == 0xFE ? nullptr : &lists);
   for (const auto& label : labels) c.in.remember(label);
@@ -1044,6 +1148,7 @@ void AllProjectInformation(Call& c) {
 void ProjectEntries(Call& c) {
   const bool null_out = c.in.byte() == 0xFF;
   std::vector<ProjectEntryRecord*> out;
+  if (null_out) ExpectRefusal(c, "output list");
   c.t->KESTREL_list_project_entries(null_out ? nullptr : &out);
   for (auto* record : out) {
     if (record) c.in.remember(record->text1);
@@ -1054,6 +1159,8 @@ void ProjectTeams(Call& c) {
   const std::vector<ServerObject*> projects = c.servers();
   const bool null_out = c.in.byte() == 0xFF;
   std::vector<ProjectTeamRecord*> out;
+  if (null_out) ExpectRefusal(c, "output list");
+  ExpectRefusalOfNullIn(c, projects, "project");
   c.t->KESTREL_ask_project_teams(projects, null_out ? nullptr : &out);
   for (auto* team : out) {
     if (!team) continue;
@@ -1066,11 +1173,13 @@ void ProjectTeams(Call& c) {
 void AssignToProjects(Call& c) {
   Strings labels = c.texts();
   KESTREL_host_object_list objects = HostList(c);
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_assign_objects_to_projects(std::move(labels), std::move(objects));
 }
 void RemoveFromProjects(Call& c) {
   Strings labels = c.texts();
   KESTREL_host_object_list objects = HostList(c);
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_remove_objects_from_projects(std::move(labels), std::move(objects));
 }
 void ProjectsList(Call& c) {
@@ -1090,6 +1199,7 @@ void ProjectDatasets(Call& c) {
 }
 void AssignAndRemove(Call& c) {
   const KESTREL_host_object_list objects = HostList(c);
+  ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_assign_and_remove_projects(objects);
 }
 // The host notes a project an object is to join or leave, or forgets both.
@@ -1124,6 +1234,7 @@ void AttrDefinitions(Call& c) {
   std::vector<AttrMappingContext*> pointers;
   for (auto& context : contexts) pointers.push_back(&context);
   if (null_entry) pointers.push_back(nullptr);
+  if (null_entry) ExpectRefusal(c, "context");
   std::unique_ptr<std::vector<AttrMappingDefinitions*>> records(c.t->KESTREL_get_attr_mapping_definitions(pointers));
   if (!records) return;
   for (auto* record : *records) {
@@ -1148,9 +1259,14 @@ void ResolveAttrMappings(Call& c) {
   std::vector<AttrMappingPart*> pointers;
   for (auto& part : parts) pointers.push_back(&part);
   if (null_entry) pointers.push_back(nullptr);
+  if (null_entry) ExpectRefusal(c, "part");
   std::unique_ptr<std::vector<AttrMappingPartResult*>> results(c.t->KESTREL_resolve_attr_mappings(pointers));
-  if (results)
-    for (auto* result : *results) delete result;
+  if (!results) return;
+  for (auto* result : *results) {
+    for (const ResolvedAttr* record : result->attributes)
+      if (record) c.pool.records.insert(record);
+    delete result;
+  }
 }
 void UpdateAttrValues(Call& c) {
   struct Update {
@@ -1180,9 +1296,19 @@ void UpdateAttrValues(Call& c) {
   std::vector<AttrValueUpdate*> pointers;
   for (auto& u : updates) pointers.push_back(&u->record);
   if (null_entry) pointers.push_back(nullptr);
+  ExpectRefusalOfNullIn(c, pointers, "part");
+  for (const auto& u : updates) {
+    const auto* definitions = u->record.definitions;
+    if (!definitions || definitions->empty()) continue;  // its values are not read
+    if (!u->record.values) ExpectRefusal(c, "values");
+    ExpectRefusalOfNullIn(c, *definitions, "definition");
+  }
   c.t->KESTREL_update_attr_values(pointers);
 }
-void ClearAttrCache(Call& c) { c.t->KESTREL_clear_attr_mapping_cache(); }
+void ClearAttrCache(Call& c) {
+  c.pool.records.clear();  // released
+  c.t->KESTREL_clear_attr_mapping_cache();
+}
 void ClearAttrCacheForParts(Call& c) {
   std::vector<AttrMappingPart> parts = ListOf(c.in, [&] {
     const tag_t dataset = c.tag();
@@ -1193,6 +1319,7 @@ void ClearAttrCacheForParts(Call& c) {
   std::vector<AttrMappingPart*> pointers;
   for (auto& part : parts) pointers.push_back(&part);
   if (null_entry) pointers.push_back(nullptr);
+  if (null_entry) ExpectRefusal(c, "part");
   c.t->KESTREL_clear_attr_mapping_cache_for_parts(pointers);
 }
 
@@ -1279,6 +1406,12 @@ void ServerServices(Call& c) {
   for (std::size_t i = 0; i < std::size(optional); ++i)
     if (!(withheld & (1u << i))) names.push_back(optional[i]);
   c.world.set_available_services(std::move(names));
+}
+// Whether the server's replies to structure saves carry their new
+// occurrences' threads, which the update commit reads.
+void WithholdThreads(Call& c) {
+  const bool withheld = c.in.flag();
+  c.world.structuremanagement.set_threads_withheld(withheld);
 }
 // Whether BOM windows take their rule from the library's cache.
 void HostSoaInPdi(Call& c) {
@@ -1445,6 +1578,7 @@ const kestrel::fuzz::Op<Call> kOps[] = {
     {"host_debug", HostDebug, Passes::kBaseErrors},
     {"disconnect_answer", DisconnectAnswer, Passes::kBaseErrors},
     {"server_services", ServerServices, Passes::kBaseErrors},
+    {"withhold_threads", WithholdThreads, Passes::kBaseErrors},
 };
 // The host's own state back to where a process starts: what the harness
 // changed and what the stand-ins record of the last input.
@@ -1478,29 +1612,37 @@ void EndSession(const KESTREL_interface_s* t) {
 }
 
 // After the teardown the next input must find the session whole, as a host
-// that starts over does: no batch left open, and a connect and a login that
-// succeed. Anything else stops the run here, naming what was left.
+// that starts over does: no batch left open, a connect and a login that
+// succeed, and every attribute record the input kept naming no list of
+// values or one of the new session's registry. Anything else stops the run
+// here, naming what was left.
 [[noreturn]] void SessionBroken(const char* what, const char* detail) {
   std::fprintf(stderr, "kestrel_fuzz: after the input's teardown %s%s\n", what, detail);
   std::abort();
 }
-template <class StartAssy>
-void RequireNoOpenBatch(const char* what, StartAssy start_assy) {
-  // A parent without a server object: a closed batch refuses before it reads it.
-  static Obj parent(nullptr);
-  try {
-    start_assy(&parent);
-  } catch (const Orvane::Error::Severe& e) {
-    if (e.Code() == 940208 && e.Message().find("No open batch") != std::string::npos) return;
-    SessionBroken(what, e.Message().c_str());
-  }
-  SessionBroken(what, "");
+// The teardown started and committed batches of its own, so this sees only
+// whether a commit with nothing to send ends its batch; a batch an input's
+// commit left open is seen where that commit raised (CommitEndingItsBatch).
+void RequireNoOpenBatch(const KESTREL_interface_s* t) {
+  if (const auto left = OpenBatch([&](Obj* parent) { StartUpdateAssy(t, parent); }))
+    SessionBroken("an update batch is left open: ", left->c_str());
+  if (const auto left = OpenBatch([&](Obj* parent) { StartDeleteAssy(t, parent); }))
+    SessionBroken("a delete batch is left open: ", left->c_str());
 }
-void RequireSessionWhole(const KESTREL_interface_s* t) {
-  RequireNoOpenBatch("an update batch is left open: ",
-                     [&](Obj* parent) { t->KESTREL_RelativeStructureUpdateStartAssy(1, parent, false, nullptr); });
-  RequireNoOpenBatch("a delete batch is left open: ",
-                     [&](Obj* parent) { t->KESTREL_RelativeStructureDeleteStartAssy(1, parent, nullptr); });
+// Reads each kept record's host list of values: the sanitizers stop on one
+// that the logout freed with the registry.
+void RequireRecordsOfTheSession(const Pool& pool) {
+  auto* registry = Orvane::PdmSoa::SoaManager::GetObjectManager();
+  for (const ResolvedAttr* record : pool.records) {
+    const Orvane::PdmSoa::ListOfValues* lov = record->list_of_values;
+    if (!lov) continue;
+    const ServerObject* server = lov->GetObjectPtr();
+    if (!server || registry->FindObject(UString(server->getUid())) != lov)
+      SessionBroken("an attribute record names a list of values outside the registry", "");
+  }
+}
+void RequireSessionWhole(const KESTREL_interface_s* t, const Pool& pool) {
+  RequireNoOpenBatch(t);
   if (t->KESTREL_ask_connection()) SessionBroken("a connection is left", "");
   try {
     t->KESTREL_create_connection(kHost, "HTTP", "engineer", "secret", "Engineering", "Designer", "", false);
@@ -1509,6 +1651,7 @@ void RequireSessionWhole(const KESTREL_interface_s* t) {
   } catch (const std::exception& e) {
     SessionBroken("a new connect and login failed: ", e.what());
   }
+  RequireRecordsOfTheSession(pool);
   t->KESTREL_logout(false);
 }
 
@@ -1528,9 +1671,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const char* version = std::getenv("KESTREL_FUZZ_SERVER_VERSION")) server.world.set_server_version(version);
   Input in(data, size);
   Pool pool;
-  Call call{t, in, pool, server.world};
+  Call call{t, in, pool, server.world, server.server, false, {}};
   kestrel::fuzz::RunCalls(kOps, call, kCallsPerInput, "kestrel_fuzz");
   EndSession(t);
-  RequireSessionWhole(t);
+  RequireSessionWhole(t, pool);
   return 0;
 }

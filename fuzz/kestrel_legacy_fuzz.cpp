@@ -97,9 +97,13 @@ struct Call {
   KESTREL_interface_s* t;
   Input& in;
   Pool& pool;
+  Halden::Soa::Server::Server& endpoint;
+  kestrel::fuzz::NullArgument null;
   // This build installs no disconnect dialog: the ops that reach the server
   // pass every framework exception already.
   static constexpr bool host_retries_lost_connections = false;
+
+  std::size_t requests_sent() const { return endpoint.requests.size(); }
 
   VirelmgrModelObject* object() {
     const std::uint8_t pick = in.byte();
@@ -225,6 +229,7 @@ void GatewayIor(Call& c) {
 void GetProperties(Call& c) {
   const std::vector<VirelmgrModelObject*> objects = ListOf(c.in, [&] { return c.object(); });
   const Strings names = c.texts();
+  kestrel::fuzz::ExpectRefusalOfNullIn(c, objects, "object");
   c.t->KESTREL_get_properties(objects, names);
 }
 
@@ -297,14 +302,17 @@ void CreateWindow(Call& c) {
 }
 void CloseWindow(Call& c) {
   VirelmgrBomWindow* window = c.from(c.pool.windows);
+  if (!window) kestrel::fuzz::ExpectRefusal(c, "BOM window");
   c.t->KESTREL_close_bom_window(window);
 }
 void TopLine(Call& c) {
   VirelmgrBomWindow* window = c.from(c.pool.windows);
+  if (!window) kestrel::fuzz::ExpectRefusal(c, "BOM window");
   if (VirelmgrBomLine* top = c.t->KESTREL_ask_bom_top_line(window)) c.pool.lines.push_back(top);
 }
 void ExpandLine(Call& c) {
   VirelmgrBomLine* line = c.from(c.pool.lines);
+  if (!line) kestrel::fuzz::ExpectRefusal(c, "BOM line");
   std::unique_ptr<std::vector<VirelmgrBomLine*>> children(c.t->KESTREL_expand_bom_line(line));
   if (!children) return;
   for (VirelmgrBomLine* child : *children) {
@@ -399,7 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   server.world.store.apply_named_policy("VirelManagerDefault");
   Input in(data, size);
   Pool pool;
-  Call call{t, in, pool};
+  Call call{t, in, pool, server.server, {}};
   kestrel::fuzz::RunCalls(kOps, call, kCallsPerInput, "kestrel_legacy_fuzz");
   return 0;
 }

@@ -158,6 +158,14 @@ def table_seeds(ops):
     batch.op("update_commit").flag(True).byte(0)
     batch.op("delete_start").op("delete_start_assy").number(1).pick(2).flag(False).date(0)
     batch.op("delete_child").number(1).text("thread-1").op("delete_commit")
+    # A server whose save reply leaves out the new occurrence's thread: the
+    # commit raises once the structure is saved, and ends its batch.
+    batch.op("withhold_threads").flag(True)
+    revision(revision(batch), "K-9001", "A").op("update_start")
+    batch.op("update_start_assy").number(2).pick(2).flag(False).flag(False).date(0)
+    batch.op("add_child").number(2).number(1).pick(1).text("cad-2").flag(False).flag(False).flag(False).count(0)
+    batch.flag(False).count(0)
+    batch.op("update_commit").flag(True).byte(0).op("update_commit").flag(True).byte(0)
     seeds["batches"] = batch
     older = s().op("host_structure_service").flag(False)
     older.out += batch.out
@@ -198,6 +206,7 @@ def table_seeds(ops):
                         .op("list_queries").op("execute_queries").picks([2, 1]).count(2).texts(["Item ID"])
                         .texts(["Name", "Type"]).count(2).texts(["K-1*"]).texts(["*", "Item"]).count(2).number(5)
                         .number(5).byte(0))
+    # The teams once more with no list to fill: refused before the request.
     seeds["projects"] = (revision(session(s())).op("project_names").op("project_ids").op("user_projects").flag(True)
                          .op("user_projects").flag(False).op("privileged_projects").op("assign_to_projects")
                          .texts(["K200", "K100-Utility cart"]).picks([1]).op("projects_list").pick(1)
@@ -208,7 +217,7 @@ def table_seeds(ops):
                          .op("ask_project_objects").text("K200").op("all_project_information").flag(True).byte(0)
                          .op("all_project_information").flag(False).byte(0).op("project_entries").byte(0)
                          .op("construct").text("HX_Project").text("project-K100").op("project_teams").picks([1])
-                         .byte(0).op("project_datasets").text("K100").text("TOVMASTER"))
+                         .byte(0).op("project_teams").picks([1]).byte(0xFF).op("project_datasets").text("K100").text("TOVMASTER"))
     # A link from one requirement to another, changed (on a newer server:
     # removed), the reports on both ends of the sample's links, the full text
     # exported.
@@ -295,6 +304,8 @@ def table_seeds(ops):
     session(attr).op("load").texts(["ds-K-1000-B-master", "rev-K-1000-B"]).byte(0)
     resolve(attr, (2, 1))
     attr.op("clear_attr_cache")
+    # Records the host still holds at its logout.
+    resolve(attr, (2, 1))
     seeds["attr_mapping"] = attr
     cls = (session(s()).op("load_classification_objects").texts(["ico-bolt-m8", "ico-nut-m8"])
            .op("write_classification").picks([1]).flag(True).text("t1").text("t2").number(2).number(1).text("a")

@@ -135,6 +135,16 @@ RelativeStructureReply StructureManagementWorld::save_structure(const std::vecto
   reply.data.objects.reserve(carried.size());
   for (const auto& uid : carried)
     if (seen.insert(uid).second) reply.data.objects.push_back(store_.wire_object(uid, kSavedNames));
+  if (threads_withheld_) {
+    const std::unordered_set<std::string> fresh(created.begin(), created.end());
+    for (auto& object : reply.data.objects) {
+      if (!fresh.count(object.uid)) continue;
+      auto& properties = object.properties;
+      properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                      [](const WireProperty& p) { return p.name == "occ_thread"; }),
+                       properties.end());
+    }
+  }
   reply.data.created = std::move(created);
   reply.data.updated = std::move(updated);
   return reply;

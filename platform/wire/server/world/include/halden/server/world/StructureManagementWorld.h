@@ -58,6 +58,10 @@ class StructureManagementWorld : public StructureManagementStub {
   WireServiceData deleteRelativeStructure2(const std::vector<DeleteStructureRecord2>& parents,
                                            const std::string& view_type,
                                            const RelativeStructureOptions2& options) override;
+  // From now on each reply of a save carries its new occurrences without
+  // their threads, as a server that sends less than the policy names: the
+  // structure is saved, and reading the reply fails.
+  void set_threads_withheld(bool withheld) { threads_withheld_ = withheld; }
 
   // An occurrence saved through relative structure, by its thread; null
   // when the world holds none.
@@ -102,6 +106,7 @@ class StructureManagementWorld : public StructureManagementStub {
   std::map<std::string, Window> windows_;        // by UID
   std::unordered_map<std::string, Line> lines_;  // by UID
   int window_count_ = 0;
+  bool threads_withheld_ = false;
 };
 
 }  // namespace Halden::Soa::Server
