@@ -20,7 +20,9 @@ std::vector<AttrMappingDefinitions*>* KESTREL_get_attr_mapping_definitions(
 // part and definition answer the same record until it is cleared. A record
 // replaced by a fresh resolution, or forgotten by slot 127, is retired, not
 // freed, since the host may still read it: the retired list grows with every
-// such record until slot 126 releases it.
+// such record until slot 126 releases it. A record's list of values is the
+// host object of the session that last handed it out, and none once that
+// session has ended.
 std::vector<AttrMappingPartResult*>* KESTREL_resolve_attr_mappings(const std::vector<AttrMappingPart*>& parts);
 // Writes the parts' new values in one request, then refreshes the source
 // objects of the cached records written and reads those records again in
