@@ -913,7 +913,7 @@ void WriteTickets(Call& c) {
   if (null_entry) requests.push_back(nullptr);
   std::vector<WriteTicketResult*> results;
   if (null_out) ExpectRefusal(c, "result list");
-  if (null_entry) ExpectRefusal(c, "request");
+  ExpectRefusalOfNullIn(c, requests, "request");
   c.t->KESTREL_get_dataset_write_tickets(requests, null_out ? nullptr : &results);
   for (auto* result : results) {
     if (result)
@@ -1234,7 +1234,7 @@ void AttrDefinitions(Call& c) {
   std::vector<AttrMappingContext*> pointers;
   for (auto& context : contexts) pointers.push_back(&context);
   if (null_entry) pointers.push_back(nullptr);
-  if (null_entry) ExpectRefusal(c, "context");
+  ExpectRefusalOfNullIn(c, pointers, "context");
   std::unique_ptr<std::vector<AttrMappingDefinitions*>> records(c.t->KESTREL_get_attr_mapping_definitions(pointers));
   if (!records) return;
   for (auto* record : *records) {
@@ -1259,7 +1259,7 @@ void ResolveAttrMappings(Call& c) {
   std::vector<AttrMappingPart*> pointers;
   for (auto& part : parts) pointers.push_back(&part);
   if (null_entry) pointers.push_back(nullptr);
-  if (null_entry) ExpectRefusal(c, "part");
+  ExpectRefusalOfNullIn(c, pointers, "part");
   std::unique_ptr<std::vector<AttrMappingPartResult*>> results(c.t->KESTREL_resolve_attr_mappings(pointers));
   if (!results) return;
   for (auto* result : *results) {
@@ -1319,7 +1319,7 @@ void ClearAttrCacheForParts(Call& c) {
   std::vector<AttrMappingPart*> pointers;
   for (auto& part : parts) pointers.push_back(&part);
   if (null_entry) pointers.push_back(nullptr);
-  if (null_entry) ExpectRefusal(c, "part");
+  ExpectRefusalOfNullIn(c, pointers, "part");
   c.t->KESTREL_clear_attr_mapping_cache_for_parts(pointers);
 }
 

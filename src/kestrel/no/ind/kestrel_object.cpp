@@ -220,8 +220,7 @@ void KESTREL_load_objects(const std::vector<UString>& uids, std::vector<Orvane::
 void KESTREL_get_properties(const std::vector<Orvane::PdmSoa::ModelObject*>& objects,
                             const std::vector<std::string>& property_names) {
   // Every null is named before the session or a UID is asked about.
-  for (const HostObject* object : objects)
-    if (!object) KESTREL_RAISE(940208, "KRAL SOA: Null object in KESTREL_get_properties");
+  kestrel::require_no_nulls(KESTREL_HERE, objects, "KESTREL_get_properties");
   auto* models = kestrel::get_model_manager();
   std::vector<ServerObject*> server_objects;
   server_objects.reserve(objects.size());
